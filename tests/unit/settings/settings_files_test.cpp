@@ -11,7 +11,7 @@
 #include "settings/ini_text.h"
 #include "settings/settings_files.h"
 #include "tests/support/fake_registry.h"
-#include "tests/support/macro_event_printing.h"
+#include "tests/support/macro_events.h"
 #include "tests/support/memory_file_system.h"
 
 namespace kavo {

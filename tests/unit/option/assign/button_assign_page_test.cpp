@@ -16,7 +16,7 @@
 #include "option/macros/macro_manager.h"
 #include "option/macros/macro_merge_gate.h"
 #include "tests/support/fake_keyboard_layouts.h"
-#include "tests/support/macro_event_printing.h"
+#include "tests/support/macro_events.h"
 #include "tests/unit/option/assign/button_assign_test_support.h"
 
 namespace kavo::option {

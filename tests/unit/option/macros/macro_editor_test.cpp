@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/fake_keyboard_layouts.h"
-#include "tests/support/macro_event_printing.h"
+#include "tests/support/macro_events.h"
 #include "tests/support/recording_macro_editor_host.h"
 
 namespace kavo::option {
@@ -19,6 +19,7 @@ constexpr int kVkA = 'A', kVkB = 'B', kVkC = 'C', kVkX = 'X';
 constexpr int kPress = 0, kRelease = 0x80;
 constexpr int kDeviceA = 4, kDeviceB = 5, kDeviceC = 6, kDeviceX = 27;
 
+using test::Event;
 using test::RecordingMacroEditorHost;
 
 class SteppedClock final : public TickClock {
@@ -26,14 +27,6 @@ class SteppedClock final : public TickClock {
   std::uint32_t NowMilliseconds() const override { return now; }
   std::uint32_t now = 5000;
 };
-
-MacroEvent Event(int key, int action, int delay = 0) {
-  MacroEvent event{};
-  event.key = static_cast<std::uint8_t>(key);
-  event.action = static_cast<std::uint8_t>(action);
-  event.delay = static_cast<std::uint16_t>(delay);
-  return event;
-}
 
 std::vector<std::string> Texts(const MacroEditorListView& view) {
   std::vector<std::string> texts;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "option/macros/macro_timeline.h"
-#include "tests/support/macro_event_printing.h"
+#include "tests/support/macro_events.h"
 
 namespace kavo::option {
 

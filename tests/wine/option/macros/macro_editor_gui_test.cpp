@@ -16,6 +16,7 @@
 #include "option/macros/win32/macro_editor_window.h"
 #include "skin/layout.h"
 #include "tests/support/recording_macro_editor_host.h"
+#include "tests/support/macro_events.h"
 #include "tests/wine/window_readback.h"
 #include "tests/wine/skin_control_host.h"
 #include "tests/wine/x_session.h"
@@ -30,15 +31,8 @@ using option::win32::MacroEditorWindow;
 constexpr int kDeviceA = 4;
 constexpr int kRowHeight = 20;
 
+using test::Event;
 using test::RecordingMacroEditorHost;
-
-MacroEvent Event(int key, int action, int delay = 0) {
-  MacroEvent event{};
-  event.key = static_cast<std::uint8_t>(key);
-  event.action = static_cast<std::uint8_t>(action);
-  event.delay = static_cast<std::uint16_t>(delay);
-  return event;
-}
 
 Macro MacroOf(const std::vector<MacroEvent>& events) {
   Macro macro{};

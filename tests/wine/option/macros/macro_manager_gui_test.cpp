@@ -27,6 +27,7 @@
 #include "settings/win32/win32_file_system.h"
 #include "platform/win32/win32_handles.h"
 #include "skin/layout.h"
+#include "tests/support/macro_events.h"
 #include "tests/wine/timeline_picture.h"
 #include "tests/wine/window_readback.h"
 #include "tests/wine/temp_folder.h"
@@ -44,14 +45,10 @@ using option::MacroStore;
 using option::MacroStoreLibrary;
 using option::win32::MacroManagerOpening;
 using option::win32::MacroTimelineView;
+using test::Event;
 
 constexpr char kTitle[] = "Kavo Macro Manager";
 constexpr int kDeviceA = 4, kDeviceB = 5;
-
-MacroEvent Event(int key, int action, int delay) {
-  return MacroEvent{static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(action),
-                    static_cast<std::uint16_t>(delay)};
-}
 
 struct MacroSpec {
   std::string name;
